@@ -1,0 +1,126 @@
+#include <support/ChildProcess.h>
+#include <support/TemporaryDirectory.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace velquor::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using velquor::testing::ChildResult;
+using velquor::testing::runChild;
+using velquor::testing::TemporaryDirectory;
+
+ChildResult velquorCli(const std::vector<std::string>& arguments, const std::string& input = {}) {
+    return runChild(VELQUOR_CLI_PATH, arguments, input);
+}
+
+TEST(TextInspectCliTest, JsonReportRanksFindingsAndFailsTheCheck) {
+    const auto result = velquorCli({"text", "inspect", "--json"}, "AKIAIOSFODNN7EXAMPLE and 192.168.1.20\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              R"({"characters":38,"scalars":38,"asciiScalars":38,"nonASCIICount":0,"privacyReport":{"findings":[)"
+              R"({"id":"AWS access key","label":"AWS access key","severity":"High","count":1,"examples":["AKIAIO...MPLE"],)"
+              R"("rationale":"AWS keys can grant direct account access and should never be shared in drafts or commits.",)"
+              R"("locations":[{"utf16Location":0,"utf16Length":20}]},)"
+              R"({"id":"Private IP address","label":"Private IP address","severity":"Medium","count":1,)"
+              R"("examples":["192.168.1.20"],"rationale":"Private network addresses can reveal internal infrastructure shape.",)"
+              R"("locations":[{"utf16Location":25,"utf16Length":12}]}],"hasFindings":true,"highRiskCount":1},)"
+              R"("timedOutScans":[]})"
+              "\n");
+}
+
+TEST(TextInspectCliTest, ExitStatusIgnoresInfoFindingsAndNonAsciiLetters) {
+    const std::pair<std::string, int> cases[] = {
+        {"Plain words.\n", 0},
+        {"Caf\xC3\xA9 with Zo\xC3\xAB \xF0\x9F\x91\x8D\n", 0},
+        {"Read https://example.com/?utm_source=news today\n", 0},
+        {"DB_HOST=db.internal.example\n", 1},
+        {"", 0},
+    };
+    for (const auto& [input, status] : cases) {
+        const auto result = velquorCli({"text", "inspect"}, input);
+        EXPECT_EQ(result.exitStatus, status) << input;
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(TextInspectCliTest, HumanReportShowsMaskedExamplesAndRationales) {
+    const auto result = velquorCli({"text", "inspect", "-"}, "token sk-abcdefghijklmnopqrstuvwxyz\n");
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_THAT(result.out, HasSubstr("Characters: 36"));
+    EXPECT_THAT(result.out, HasSubstr("High  OpenAI-style API key: 1 match\n      sk-abc...wxyz\n"));
+    EXPECT_THAT(result.out, HasSubstr("API keys are bearer secrets;"));
+}
+
+TEST(TextInspectCliTest, ExamplesCannotHideOrReorderTheTerminalOutput) {
+    // A bidi override inside an assignment's value would otherwise flip the rest of the line.
+    const auto result = velquorCli({"text", "inspect"}, "KEY=a\xE2\x80\xAE" "bcdefghijkl\n");
+    EXPECT_THAT(result.out, HasSubstr("KEY=a<U+202E>...ijkl"));
+    EXPECT_THAT(result.out, ::testing::Not(HasSubstr("\xE2\x80\xAE")));
+    const auto json = velquorCli({"text", "inspect", "--json"}, "KEY=a\xE2\x80\xAE" "bcdefghijkl\n");
+    EXPECT_THAT(json.out, HasSubstr(R"("KEY=a\u202e...ijkl")"));
+}
+
+TEST(TextInspectCliTest, BinaryAndInvalidInputIsRefusedWithNothingOnStandardOutput) {
+    TemporaryDirectory directory;
+    const auto pdf = directory.write("report.txt", "%PDF-1.7\n1 0 obj\n");
+    const auto latin1 = directory.write("latin1.txt", "caf\xE9\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {pdf.string(), "The input appears to be a PDF, not plain text.\n"},
+        {latin1.string(), "The input is not valid UTF-8 text.\n"},
+    };
+    for (const auto& [path, message] : cases) {
+        const auto result = velquorCli({"text", "inspect", path});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, message);
+    }
+}
+
+TEST(TextInspectCliTest, FileOverTheLimitNamesTheLimit) {
+    TemporaryDirectory directory;
+    const auto path = directory.path() / "huge.txt";
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 67'108'865), 0);  // sparse: the refusal must come before any reading
+    ::close(fd);
+    const auto result = velquorCli({"text", "inspect", path.string()});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Text input exceeds the 67.1 MB safety limit.\n");
+}
+
+TEST(TextInspectCliTest, MissingFilesAndUsageMistakesExitWithTwo) {
+    TemporaryDirectory directory;
+    const auto missing = velquorCli({"text", "inspect", (directory.path() / "nope.txt").string()});
+    EXPECT_EQ(missing.exitStatus, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_THAT(missing.err, HasSubstr("nope.txt: No such file or directory"));
+
+    const std::vector<std::string> mistakes[] = {
+        {"text", "inspect", "--jason"}, {"text", "inspect", "a", "b"}, {"text", "frobnicate"}, {}};
+    for (const auto& arguments : mistakes) {
+        const auto result = velquorCli(arguments);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, HasSubstr("Usage: velquor-cli"));
+    }
+}
+
+TEST(TextInspectCliTest, HelpExplainsTheCommand) {
+    const auto overview = velquorCli({"--help"});
+    EXPECT_EQ(overview.exitStatus, 0);
+    EXPECT_THAT(overview.out, HasSubstr("text inspect [FILE|-] [--json]"));
+    const auto help = velquorCli({"text", "inspect", "--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_THAT(help.out, HasSubstr("--json"));
+}
+
+}  // namespace
+}  // namespace velquor::cli
