@@ -1,5 +1,5 @@
 #include <text/PrivacyCatalogue.h>
-#include <text/PrunedRegexScan.h>
+#include <text/PatternRule.h>
 
 #include <gtest/gtest.h>
 
@@ -14,31 +14,26 @@ namespace {
 struct ScannedRow {
     std::u16string label;
     Regex rule;
-    Regex pattern;
-    std::optional<StartPruning> pruning;
+    CompiledPatternRule scanned;
+    bool takesShortcut;
 
-    RegexScan scan(std::u16string_view text) const {
-        return pruning ? prunedMatches(pattern, text, *pruning) : pattern.allMatches(text);
-    }
+    RegexScan scan(std::u16string_view text) const { return scanned.allMatches(text); }
 };
 
 std::vector<ScannedRow> scannedCatalogueRows() {
     std::vector<ScannedRow> rows;
     const RegexOptions options{.caseInsensitive = true};
     for (const auto& row : privacyCatalogue()) {
-        std::optional<StartPruning> pruning;
-        if (!row.candidateStart.empty()) {
-            pruning = StartPruning{*Regex::compile(row.candidateStart, options), *Regex::compile(row.ruledOutSpan, options)};
-        }
-        rows.push_back({std::u16string(row.label), *Regex::compile(row.pattern, options),
-                        *Regex::compile(row.patternToScan(), options), pruning});
+        const bool shortcut = !row.rule.candidateStart.empty() || !row.requiredPart.part.empty();
+        rows.push_back({std::u16string(row.label), *Regex::compile(row.rule.pattern, options),
+                        CompiledPatternRule(row.rule, options, row.requiredPart), shortcut});
     }
     return rows;
 }
 
 std::vector<ScannedRow> prunedCatalogueRows() {
     auto rows = scannedCatalogueRows();
-    std::erase_if(rows, [](const ScannedRow& row) { return !row.pruning; });
+    std::erase_if(rows, [](const ScannedRow& row) { return !row.takesShortcut; });
     return rows;
 }
 
@@ -69,7 +64,7 @@ const RowFragments rowFragments[] = {
                           u"#", u"abcd", u"1234", u"\n\n  \nAPI_KEY=", u"  secret = '"}},
     {u"Private IP address", {u"10.", u"172.16.", u"172.32.", u"192.168.", u"1", u"25", u"255", u".", u"a", u"1234."}},
     {u"Internal hostname", {u"db", u".corp", u".local", u".lan", u".internal", u".intranet", u"-", u".", u"a1",
-                            u"corporate"}},
+                            u"corporate", u"abcdefghijklmnopqrstuvwxyz0123456789", u".LAN", u".corp.corp"}},
     {u"Tracked URL", {u"http://", u"HTTPS://", u"http\u017F://", u"a", u"?", u"&", u"utm_source=", u"UTM_x=", u"ref=",
                       u"ref_src=", u"fbclid=", u"=", u"<", u"\"", u"'", u"/", u"\t"}},
 };
@@ -108,7 +103,8 @@ TEST(PrunedRegexScanTest, KeepsTheMatchesOfRealisticText) {
     const std::u16string text =
         u"Intro line\n\n   \nAPI_TOKEN=abcdefgh123\r\nsecret = \"hunter2hunter2\"\n"
         u"See https://example.com/a?x=1&utm_source=news&b=2, or http://x.test/?ref=me.\n"
-        u"key sk-abcdefghijklmnopqrstuvwx and eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w\n";
+        u"key sk-abcdefghijklmnopqrstuvwx and eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.dozjgNryP4J3jVmNHl0w\n"
+        u"hosts db.internal, build-01.ci.corp and printer.LOCAL; not example.com or docs.corporate.example\n";
     for (const auto& row : prunedCatalogueRows()) {
         const auto ordinary = row.rule.allMatches(text);
         ASSERT_FALSE(ordinary.matches.empty()) << testing::PrintToString(row.label);
@@ -130,6 +126,7 @@ TEST(PrunedRegexScanTest, HostileRepetitionsAreScannedToTheEnd) {
         std::u16string(80'000, u'\n'), repeated(u" \n", 40'000),  repeated(u"\r\n", 40'000),
         repeated(u"http://a", 40'000), repeated(u"eyJ-", 80'000), repeated(u"KEY_ ", 60'000),
         std::u16string(1'000'000, u'a'), u"KEY=" + std::u16string(1'000'000, u'x'),
+        repeated(u"a.", 500'000),        repeated(u"ab.corp.", 100'000),
     };
     for (const auto& text : hostile) {
         for (const auto& row : scannedCatalogueRows()) {
@@ -166,10 +163,10 @@ TEST(PrunedRegexScanTest, OrdinaryScansOfTheNamedWorstCasesRunOut) {
     for (int i = 0; i < 40'000; ++i) urls += u"http://a";
     for (const auto& row : rows) {
         if (row.label == u".env assignment") {
-            EXPECT_FALSE(row.pattern.allMatches(std::u16string(80'000, u'\n')).complete);
+            EXPECT_FALSE(row.rule.allMatches(std::u16string(80'000, u'\n')).complete);
         }
         if (row.label == u"Tracked URL") {
-            EXPECT_FALSE(row.pattern.allMatches(urls).complete);
+            EXPECT_FALSE(row.rule.allMatches(urls).complete);
         }
     }
 }
