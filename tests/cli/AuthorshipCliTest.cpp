@@ -61,6 +61,13 @@ TEST(AuthorshipCliTest, PromptRedactsAndSaysHowMuch) {
     EXPECT_THAT(result.out, Not(HasSubstr("AKIA")));
     EXPECT_EQ(result.err, "3 sensitive findings redacted.\n");
 
+    const auto json = velquorCli({"text", "prompt", "--json"}, "key AKIAIOSFODNN7EXAMPLE\nDB_HOST=10.0.0.15\n");
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_THAT(json.out, HasSubstr(R"("sourceText":"key [REDACTED: AWS access key]\n[REDACTED: .env assignment + )"
+                                    R"(Private IP address]","includedSignals":0,"redactedFindings":3,)"
+                                    R"("usesPersonalBaseline":false,"timedOutScans":[]})"));
+    EXPECT_THAT(json.out, Not(HasSubstr("AKIA")));
+
     // A citation check that runs out of budget leaves the priorities unsure: the prompt is still
     // printed, with a warning and exit status 1.
     std::string unsure = "Studies suggest it (Smith";
