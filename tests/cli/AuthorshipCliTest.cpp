@@ -1,5 +1,5 @@
-#include <support/ChildProcess.h>
-#include <support/TemporaryDirectory.h>
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -45,11 +45,13 @@ TEST(AuthorshipCliTest, SavedBaselineFeedsThePrompt) {
               "Personal baseline: 2 documents, 150 words\nStyle signals per 100 words:\n"
               "  Generic LLM vocabulary: 0.67\n  Markdown artifact residue: 0.67\n");
 
-    const auto prompt = velquorCli({"text", "prompt", "--baseline", saved.string(), "-"}, "We delve, delve and delve.\n");
+    const auto prompt =
+        velquorCli({"text", "prompt", "--baseline", saved.string(), "-"}, "We delve, delve and delve.\n");
     EXPECT_EQ(prompt.exitStatus, 0) << prompt.err;
     EXPECT_THAT(prompt.out, StartsWith("Revise the source text in the author's own voice.\n\nPersonal baseline: 2 "
                                        "documents, 150 words. Material deviations are listed first"));
-    EXPECT_THAT(prompt.out, HasSubstr("- Generic LLM vocabulary (3; current 60.0 vs personal baseline 0.7 per 100 words): "));
+    EXPECT_THAT(prompt.out,
+                HasSubstr("- Generic LLM vocabulary (3; current 60.0 vs personal baseline 0.7 per 100 words): "));
     EXPECT_THAT(prompt.out, HasSubstr("\nSOURCE_TEXT_BEGIN\nWe delve, delve and delve.\nSOURCE_TEXT_END\n"));
     EXPECT_EQ(prompt.err, "");
 }
@@ -57,7 +59,8 @@ TEST(AuthorshipCliTest, SavedBaselineFeedsThePrompt) {
 TEST(AuthorshipCliTest, PromptRedactsAndSaysHowMuch) {
     const auto result = velquorCli({"text", "prompt"}, "key AKIAIOSFODNN7EXAMPLE\nDB_HOST=10.0.0.15\n");
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_THAT(result.out, HasSubstr("key [REDACTED: AWS access key]\n[REDACTED: .env assignment + Private IP address]\n"));
+    EXPECT_THAT(result.out,
+                HasSubstr("key [REDACTED: AWS access key]\n[REDACTED: .env assignment + Private IP address]\n"));
     EXPECT_THAT(result.out, Not(HasSubstr("AKIA")));
     EXPECT_EQ(result.err, "3 sensitive findings redacted.\n");
 
@@ -75,14 +78,16 @@ TEST(AuthorshipCliTest, PromptRedactsAndSaysHowMuch) {
     const auto partial = velquorCli({"text", "prompt"}, unsure + ".");
     EXPECT_EQ(partial.exitStatus, 1);
     EXPECT_THAT(partial.out, HasSubstr("SOURCE_TEXT_BEGIN\nStudies suggest it (Smith 1999"));
-    EXPECT_EQ(partial.err, "Warning: these scans ran out of time, so the priorities may be incomplete:\n"
-                           "  Style: Vague authority claims\n");
+    EXPECT_EQ(partial.err,
+              "Warning: these scans ran out of time, so the priorities may be incomplete:\n"
+              "  Style: Vague authority claims\n");
 }
 
 TEST(AuthorshipCliTest, UnusableBaselinesAndFoldersAreBadInput) {
     TemporaryDirectory folder;
     const std::pair<std::string, std::string> baselines[] = {
-        {"{\"documentCount\":1,\"wordCount\":5,\"signalRates\":{},}", "not valid JSON: expected a key in double quotes at line 1, column 51"},
+        {"{\"documentCount\":1,\"wordCount\":5,\"signalRates\":{},}",
+         "not valid JSON: expected a key in double quotes at line 1, column 51"},
         {"{\"documentCount\":1,\"wordCount\":5}", "missing \"signalRates\""},
         {"{\"documentCount\":-1,\"wordCount\":5,\"signalRates\":{}}", "\"documentCount\" must be at least 1"},
         {"\x89PNG\r\n\x1A\n", "The input appears to be a PNG image, not plain text."},
@@ -119,20 +124,24 @@ TEST(AuthorshipCliTest, CompareReportsConcernsThroughItsExitStatus) {
                                      "A hygiene cleaning would change nothing in the rewrite.\n"
                                      "Word diff: 0 removed and 0 added tokens.\n"));
 
-    const auto changed = velquorCli({"text", "compare", original.string(), "-"}, "Lovelace wrote a program. It is simple.\u00A0");
+    const auto changed =
+        velquorCli({"text", "compare", original.string(), "-"}, "Lovelace wrote a program. It is simple.\u00A0");
     EXPECT_EQ(changed.exitStatus, 1);
     EXPECT_THAT(changed.out, HasSubstr("Anchor changes:\n  Names\n    removed: Ada Lovelace\n"));
-    EXPECT_THAT(changed.out, HasSubstr("  Negation markers changed from 1 to 0; verify that claims did not reverse.\n"));
-    EXPECT_THAT(changed.out, HasSubstr("A hygiene cleaning would still change in the rewrite:\n  Whitespace normalized: 1\n"));
+    EXPECT_THAT(changed.out,
+                HasSubstr("  Negation markers changed from 1 to 0; verify that claims did not reverse.\n"));
+    EXPECT_THAT(changed.out,
+                HasSubstr("A hygiene cleaning would still change in the rewrite:\n  Whitespace normalized: 1\n"));
     EXPECT_THAT(changed.out, HasSubstr("they do not prove semantic equivalence."));
 
     const auto json = velquorCli({"text", "compare", "--json", original.string(), "-"}, "Ada Lovelace wrote it.");
     EXPECT_EQ(json.exitStatus, 1);
-    EXPECT_THAT(json.out, StartsWith("{\"rewrittenText\":\"Ada Lovelace wrote it.\",\"originalWordCount\":10,"
-                                     "\"rewrittenWordCount\":4,\"originalParagraphCount\":1,\"rewrittenParagraphCount\":1,"
-                                     "\"anchorChanges\":[],\"warnings\":[\"The rewrite is 60% shorter; check for lost "
-                                     "qualifications or examples.\",\"Negation markers changed from 1 to 0; verify that "
-                                     "claims did not reverse.\"],\"rewrittenReport\":{\"characters\":22,"));
+    EXPECT_THAT(json.out,
+                StartsWith("{\"rewrittenText\":\"Ada Lovelace wrote it.\",\"originalWordCount\":10,"
+                           "\"rewrittenWordCount\":4,\"originalParagraphCount\":1,\"rewrittenParagraphCount\":1,"
+                           "\"anchorChanges\":[],\"warnings\":[\"The rewrite is 60% shorter; check for lost "
+                           "qualifications or examples.\",\"Negation markers changed from 1 to 0; verify that "
+                           "claims did not reverse.\"],\"rewrittenReport\":{\"characters\":22,"));
     EXPECT_THAT(json.out, HasSubstr("\"textDiff\":{\"removed\":[{\"utf16Location\":19,\"utf16Length\":3},"));
     EXPECT_THAT(json.out, HasSubstr(",\"timedOutScans\":[],\"hasConcerns\":true}\n"));
 }

@@ -1,5 +1,5 @@
-#include <support/ChildProcess.h>
-#include <support/TemporaryDirectory.h>
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryDirectory.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,18 +23,19 @@ TEST(TextInspectCliTest, JsonReportRanksFindingsAndFailsTheCheck) {
     const auto result = velquorCli({"text", "inspect", "--json"}, "AKIAIOSFODNN7EXAMPLE and 192.168.1.20\n");
     EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              R"({"characters":38,"scalars":38,"asciiScalars":38,"nonASCIICount":0,"hasIssues":false,"issues":[],)"
-              R"("hiddenPayloads":[],"styleReport":{"level":"Low","score":0,"wordCount":3,"signals":[],"hasSignals":false,)"
-              R"("rankedSignals":[],"topContributors":[]},"privacyReport":{"findings":[)"
-              R"({"id":"AWS access key","label":"AWS access key","severity":"High","count":1,"examples":["AKIAIO...MPLE"],)"
-              R"("rationale":"AWS keys can grant direct account access and should never be shared in drafts or commits.",)"
-              R"("locations":[{"utf16Location":0,"utf16Length":20}]},)"
-              R"({"id":"Private IP address","label":"Private IP address","severity":"Medium","count":1,)"
-              R"("examples":["192.168.1.20"],"rationale":"Private network addresses can reveal internal infrastructure shape.",)"
-              R"("locations":[{"utf16Location":25,"utf16Length":12}]}],"hasFindings":true,"highRiskCount":1},)"
-              R"("timedOutScans":[]})"
-              "\n");
+    EXPECT_EQ(
+        result.out,
+        R"({"characters":38,"scalars":38,"asciiScalars":38,"nonASCIICount":0,"hasIssues":false,"issues":[],)"
+        R"("hiddenPayloads":[],"styleReport":{"level":"Low","score":0,"wordCount":3,"signals":[],"hasSignals":false,)"
+        R"("rankedSignals":[],"topContributors":[]},"privacyReport":{"findings":[)"
+        R"({"id":"AWS access key","label":"AWS access key","severity":"High","count":1,"examples":["AKIAIO...MPLE"],)"
+        R"("rationale":"AWS keys can grant direct account access and should never be shared in drafts or commits.",)"
+        R"("locations":[{"utf16Location":0,"utf16Length":20}]},)"
+        R"({"id":"Private IP address","label":"Private IP address","severity":"Medium","count":1,)"
+        R"("examples":["192.168.1.20"],"rationale":"Private network addresses can reveal internal infrastructure shape.",)"
+        R"("locations":[{"utf16Location":25,"utf16Length":12}]}],"hasFindings":true,"highRiskCount":1},)"
+        R"("timedOutScans":[]})"
+        "\n");
 }
 
 TEST(TextInspectCliTest, ExitStatusIgnoresInfoFindingsAndNonAsciiLetters) {
@@ -62,13 +63,15 @@ TEST(TextInspectCliTest, HumanReportShowsMaskedExamplesAndRationales) {
 
 // Style signals are advice: however templated the text, they never fail the check.
 TEST(TextInspectCliTest, StyleReportIsShownButNeverChangesTheExitStatus) {
-    const std::string outro = "I hope this helps! Let me know if you need more. \xF0\x9F\x8E\x89\nFeel free to ask \xF0\x9F\x9A\x80\n";
+    const std::string outro =
+        "I hope this helps! Let me know if you need more. \xF0\x9F\x8E\x89\nFeel free to ask \xF0\x9F\x9A\x80\n";
     const auto human = velquorCli({"text", "inspect"}, outro);
     EXPECT_EQ(human.exitStatus, 0);
     EXPECT_THAT(human.out, HasSubstr("Style score: 86 (High), 15 words\n"));
-    EXPECT_THAT(human.out, HasSubstr("  Generic assistant outro: 3 (20.0 / 100w)\n"
-                                     "      I hope this helps! Let me know if you nee\n"
-                                     "      I hope this helps! Let me know if you need more. \xF0\x9F\x8E\x89 Feel f\n"));
+    EXPECT_THAT(human.out,
+                HasSubstr("  Generic assistant outro: 3 (20.0 / 100w)\n"
+                          "      I hope this helps! Let me know if you nee\n"
+                          "      I hope this helps! Let me know if you need more. \xF0\x9F\x8E\x89 Feel f\n"));
     EXPECT_THAT(human.out, HasSubstr("  Emoji seasoning: 2 (13.3 / 100w)\n"));
     EXPECT_THAT(human.out, HasSubstr("they do not prove AI authorship"));
 
@@ -78,9 +81,10 @@ TEST(TextInspectCliTest, StyleReportIsShownButNeverChangesTheExitStatus) {
                                     R"({"id":"Generic assistant outro","label":"Generic assistant outro","count":3,)"
                                     R"("ratePer100Words":20,"examples":[)"));
     EXPECT_THAT(json.out, HasSubstr(R"("locations":[{"utf16Location":0,"utf16Length":17},)"));
-    EXPECT_THAT(json.out, HasSubstr(R"("hasSignals":true,"rankedSignals":["Generic assistant outro","Emoji as punctuation",)"
-                                    R"("Emoji seasoning"],"topContributors":["Generic assistant outro","Emoji as punctuation",)"
-                                    R"("Emoji seasoning"]})"));
+    EXPECT_THAT(json.out,
+                HasSubstr(R"("hasSignals":true,"rankedSignals":["Generic assistant outro","Emoji as punctuation",)"
+                          R"("Emoji seasoning"],"topContributors":["Generic assistant outro","Emoji as punctuation",)"
+                          R"("Emoji seasoning"]})"));
 
     const auto plain = velquorCli({"text", "inspect"}, "Plain words.\n");
     EXPECT_THAT(plain.out, HasSubstr("Style score: 0 (Low), 2 words\nNo strong default-LLM style signals found.\n"));
@@ -88,16 +92,23 @@ TEST(TextInspectCliTest, StyleReportIsShownButNeverChangesTheExitStatus) {
 
 TEST(TextInspectCliTest, ExamplesCannotHideOrReorderTheTerminalOutput) {
     // A bidi override inside an assignment's value would otherwise flip the rest of the line.
-    const auto result = velquorCli({"text", "inspect"}, "KEY=a\xE2\x80\xAE" "bcdefghijkl\n");
+    const auto result = velquorCli({"text", "inspect"},
+                                   "KEY=a\xE2\x80\xAE"
+                                   "bcdefghijkl\n");
     EXPECT_THAT(result.out, HasSubstr("KEY=a<U+202E>...ijkl"));
     EXPECT_THAT(result.out, ::testing::Not(HasSubstr("\xE2\x80\xAE")));
-    const auto json = velquorCli({"text", "inspect", "--json"}, "KEY=a\xE2\x80\xAE" "bcdefghijkl\n");
+    const auto json = velquorCli({"text", "inspect", "--json"},
+                                 "KEY=a\xE2\x80\xAE"
+                                 "bcdefghijkl\n");
     EXPECT_THAT(json.out, HasSubstr(R"("KEY=a\u202e...ijkl")"));
 }
 
 TEST(TextInspectCliTest, UnicodeIssuesAndHiddenMessagesAreShownWithoutTheHiddenCharacters) {
     // "Hi", then the tag characters that spell "run", then a zero-width space and a bidi override.
-    const std::string input = "Hi\xF3\xA0\x81\xB2\xF3\xA0\x81\xB5\xF3\xA0\x81\xAE a\xE2\x80\x8B" "b \xE2\x80\xAE" "c\n";
+    const std::string input =
+        "Hi\xF3\xA0\x81\xB2\xF3\xA0\x81\xB5\xF3\xA0\x81\xAE a\xE2\x80\x8B"
+        "b \xE2\x80\xAE"
+        "c\n";
     const auto human = velquorCli({"text", "inspect"}, input);
     EXPECT_EQ(human.exitStatus, 1);
     EXPECT_THAT(human.out, HasSubstr("Unicode issues: 5 (5 occurrences)\n"
