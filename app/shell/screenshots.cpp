@@ -1,5 +1,6 @@
-// `./dev screenshots`: the application's window and its settings window, built from the same
-// shell library as `velquor`, shown on the X server of xvfb-run and saved as PNG files.
+// `./dev screenshots`: the application's window (empty, then over a sample text, in a light and a
+// dark palette) and its settings window, built from the same shell library as `velquor`, shown on
+// the X server of xvfb-run and saved as PNG files.
 #include "app/AppModel.h"
 #include "app/shell/AppIconLoader.h"
 #include "app/shell/MainWindow.h"
@@ -9,6 +10,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QPalette>
+#include <QStyleFactory>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -24,6 +29,37 @@ bool save(QWidget& widget, const QString& path) {
     return false;
 }
 
+// Lets the windows lay out and paint, and a background analysis finish.
+void settle() {
+    QEventLoop loop;
+    QTimer::singleShot(400, &loop, &QEventLoop::quit);
+    loop.exec();
+    QThreadPool::globalInstance()->waitForDone();
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QPalette darkPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(40, 40, 44));
+    palette.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    palette.setColor(QPalette::Base, QColor(28, 28, 30));
+    palette.setColor(QPalette::AlternateBase, QColor(45, 45, 50));
+    palette.setColor(QPalette::Text, QColor(230, 230, 230));
+    palette.setColor(QPalette::Button, QColor(55, 55, 60));
+    palette.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    palette.setColor(QPalette::PlaceholderText, QColor(150, 150, 155));
+    palette.setColor(QPalette::Highlight, QColor(10, 132, 255));
+    palette.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+    return palette;
+}
+
+// A text with something of each kind the report shows: a zero-width space, curly quotes, a
+// tracked link, an access key, an address, a line break of each kind and tag characters.
+const QString sampleText = QString::fromUtf16(
+    u"Hello\u200B world, \u201Cquoted\u201D text.\nSee https://example.com/page?utm_source=news&id=4 and "
+    u"key AKIAIOSFODNN7EXAMPLE at 192.168.1.20.\r\nHi\U000E006E\U000E006F there.\n");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,6 +69,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    // The same style in both pictures, so that they differ only by palette.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setApplicationDisplayName(QStringLiteral("Velquor"));
     if (const auto icon = shell::AppIconLoader::image()) QApplication::setWindowIcon(*icon);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -46,13 +84,18 @@ int main(int argc, char** argv) {
     shell::SettingsWindow& settings = window.settingsWindow();
     settings.show();
 
-    int status = 0;
-    // Once the windows have been laid out and painted.
-    QTimer::singleShot(500, [&] {
-        if (!save(window, folder.filePath(QStringLiteral("main-window.png")))) status = 1;
-        if (!save(settings, folder.filePath(QStringLiteral("settings.png")))) status = 1;
-        QApplication::quit();
-    });
-    QApplication::exec();
+    settle();
+    const auto shoot = [&](QWidget& widget, const char* name) {
+        return save(widget, folder.filePath(QString::fromLatin1(name)));
+    };
+    bool saved = shoot(window, "main-window.png") && shoot(settings, "settings.png");
+    settings.hide();
+    model.loadDroppedText(sampleText);
+    settle();
+    saved = saved && shoot(window, "text-light.png");
+    QApplication::setPalette(darkPalette());
+    settle();
+    saved = saved && shoot(window, "text-dark.png");
+    const int status = saved ? 0 : 1;
     return status;
 }
