@@ -1,12 +1,13 @@
 // `./dev screenshots`: the application's window (empty, then over a sample text, in a light and a
-// dark palette) and its settings window, built from the same shell library as `velquor`, shown on
-// the X server of xvfb-run and saved as PNG files.
+// dark palette, its style report over templated prose, its file workspace) and its settings window, built from the same
+// shell library as `velquor`, shown on the X server of xvfb-run and saved as PNG files.
 #include "app/AppModel.h"
 #include "app/shell/AppIconLoader.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/SettingsWindow.h"
 
 #include "ui/common/WidgetDesktop.h"
+#include "ui/report/StatsPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,14 @@ const QString sampleText = QString::fromUtf16(
     u"Hello\u200B world, \u201Cquoted\u201D text.\nSee https://example.com/page?utm_source=news&id=4 and "
     u"key AKIAIOSFODNN7EXAMPLE at 192.168.1.20.\r\nHi\U000E006E\U000E006F there.\n");
 
+// Prose written to a template: stock openers, transitions and vocabulary, for the style report.
+const QString templatedText = QStringLiteral(
+    "In today's fast-paced world, it is important to note that privacy matters. Moreover, we must delve "
+    "into the rich tapestry of data. Furthermore, this is not just a tool, it is a journey. In conclusion, "
+    "embracing privacy is crucial. Additionally, it plays a pivotal role in fostering trust.\n\nOverall, the "
+    "landscape is ever-evolving. Ultimately, navigating it is key. Notably, it's worth noting that seamless "
+    "solutions unlock robust potential.\n");
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +107,12 @@ int main(int argc, char** argv) {
     settle();
     saved = saved && shoot(window, "text-dark.png");
     QApplication::setPalette(QPalette());
+    settle();
+    model.loadDroppedText(templatedText);
+    settle();
+    if (auto* panel = window.findChild<ui::StatsPanel*>()) panel->setSelectedTab(ui::TextReportTab::style);
+    settle();
+    saved = saved && shoot(window, "style.png");
     model.setSelectedTab(app::WorkspaceTab::files);
     settle();
     saved = saved && shoot(window, "files.png");
